@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/gobject_ref.h"
 #include "sidebar/sidebar_harness.h"
 #include "support/fake_scheduler.h"
 #include "widgets/symbol_icons.h"
@@ -17,6 +18,25 @@ using testing::SidebarHarness;
 using testing::waitUntil;
 
 std::string iconOf(Gtk::Image& image) { return image.get_icon_name(); }
+
+// A certificate for 127.0.0.1 that no authority signed, with its key (valid until 2126).
+constexpr const char* kSelfSignedCertificate = R"(-----BEGIN CERTIFICATE-----
+MIIBkDCCATagAwIBAgIUUcg4IN/kZUrgsf0gRFQr6qAmEHQwCgYIKoZIzj0EAwIw
+FDESMBAGA1UEAwwJMTI3LjAuMC4xMCAXDTI2MTIwODA3NTQxNloYDzIxMjYxMTE0
+MDc1NDE2WjAUMRIwEAYDVQQDDAkxMjcuMC4wLjEwWTATBgcqhkjOPQIBBggqhkjO
+PQMBBwNCAAQ5m8KklWFGYazqWgfMq3eqjx9U8meB+XO6H37NFE7lCtWdGbFFc40i
+VKCLnJqYuXjAvu9LczYhBpe0TdCtDtKzo2QwYjAdBgNVHQ4EFgQUVr6RuRCOQvJs
+i0hkBHdrww1I7PcwHwYDVR0jBBgwFoAUVr6RuRCOQvJsi0hkBHdrww1I7PcwDwYD
+VR0TAQH/BAUwAwEB/zAPBgNVHREECDAGhwR/AAABMAoGCCqGSM49BAMCA0gAMEUC
+IENosZvtcsWKe62WTtWrQqfztNi2PXmYemZRzj54Fit0AiEA4mFu8Fo3YAK9mPKT
+CNTr+eE+V7APAy6qeCRfy2mXKQk=
+-----END CERTIFICATE-----
+-----BEGIN PRIVATE KEY-----
+MIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0wawIBAQQgFhfhMV/nv9Fb/0o8
+TiPY8a1Bc6GWZQMbZu5sscU02kOhRANCAAQ5m8KklWFGYazqWgfMq3eqjx9U8meB
++XO6H37NFE7lCtWdGbFFc40iVKCLnJqYuXjAvu9LczYhBpe0TdCtDtKz
+-----END PRIVATE KEY-----
+)";
 
 TEST(AddressPillTest, ALoadedLocalPageShowsItsHostAndThatItIsNotSecure) {
   SidebarHarness harness;
@@ -51,6 +71,7 @@ TEST(AddressPillTest, ALoadedLocalPageShowsItsHostAndThatItIsNotSecure) {
 TEST(AddressPillTest, SecurePagesShowALockAndTheHostWithoutWww) {
   SidebarHarness harness;
   auto tab = harness.addTab("https://www.example.com/a?b#c");
+  tab->navigationCommitted(true);
   harness.store().select(*tab);
   pump();
   auto& pill = harness.pill();
@@ -62,6 +83,42 @@ TEST(AddressPillTest, SecurePagesShowALockAndTheHostWithoutWww) {
   pump();
   EXPECT_EQ(iconOf(pill.leadingIcon()), symbolIconName("globe"));
   EXPECT_EQ(pill.hostLabel().get_text(), "plain.example");
+}
+
+// The lock stands for a page that came over a connection the engine accepted; a refused
+// certificate shows the globe over the error view, and so does one the engine was told to let
+// through.
+TEST(AddressPillTest, APageOverARefusedCertificateShowsTheGlobe) {
+  GError* error = nullptr;
+  const auto certificate = GObjectRef<GTlsCertificate>::adopt(
+      g_tls_certificate_new_from_pem(kSelfSignedCertificate, -1, &error));
+  ASSERT_TRUE(certificate) << error->message;
+  // The server outlives the browser, and keeps no connection open: closing one that the engine
+  // still holds would wait on the engine.
+  testing::TestServer server(certificate.get());
+  server.route("/", {"<title>Behind a bad certificate</title>",
+                     "text/html; charset=utf-8",
+                     {{"Connection", "close"}}});
+  SidebarHarness harness;
+  auto tab = harness.open(server.url("/"));
+  ASSERT_TRUE(waitUntil([&] { return tab->loadError.peek().has_value(); }));
+  pump();
+  auto& pill = harness.pill();
+  EXPECT_TRUE(harness.content().loadErrorView().get_mapped());
+  EXPECT_EQ(server.hits("/"), 0);
+  EXPECT_EQ(pill.hostLabel().get_text(), "127.0.0.1");
+  EXPECT_EQ(iconOf(pill.leadingIcon()), symbolIconName("globe"));
+  SidebarHarness::screenshot("pill-refused-certificate");
+
+  webkit_network_session_allow_tls_certificate_for_host(
+      webkit_web_view_get_network_session(testing::WebHarness::viewOf(*tab)), certificate.get(),
+      "127.0.0.1");
+  tab->reload();
+  ASSERT_TRUE(waitUntil([&] { return tab->title.peek() == "Behind a bad certificate"; }));
+  ASSERT_TRUE(waitUntil([&] { return !tab->isLoading.peek(); }));
+  pump();
+  EXPECT_FALSE(harness.content().loadErrorView().get_mapped());
+  EXPECT_EQ(iconOf(pill.leadingIcon()), symbolIconName("globe"));
 }
 
 TEST(AddressPillTest, WithoutAPageThePillInvitesASearch) {
