@@ -4,6 +4,8 @@
 
 #include "model/browser_tab.h"
 #include "model/localization.h"
+#include "platform/gobject_ref.h"
+#include "support/interface_language.h"
 #include "widgets/symbol_icons.h"
 #include "window/window_harness.h"
 
@@ -129,6 +131,46 @@ TEST(LoadErrorInWindowTest, ARefusedConnectionShowsTheErrorPageAndRetryLoadsAgai
   EXPECT_FALSE(view.get_visible());
   EXPECT_EQ(tab->url.peek(), server.address("/back"));
   L10n::setEnglish(false);
+}
+
+// A certificate that names another host (and that no authority signed), valid until 2126.
+constexpr const char* kAnotherHostsCertificate = R"(-----BEGIN CERTIFICATE-----
+MIIBlzCCAT6gAwIBAgIUWcSzBiqZM11YG2fEPR6jNi6jBhUwCgYIKoZIzj0EAwIw
+FTETMBEGA1UEAwwKcm91dGVyLmxhbjAgFw0yNjEyMDgyMjAxMTJaGA8yMTI2MTEx
+NDIyMDExMlowFTETMBEGA1UEAwwKcm91dGVyLmxhbjBZMBMGByqGSM49AgEGCCqG
+SM49AwEHA0IABO7FKqNBJHOiRdUIS9OVWtv+JJkdvHfDrUzWRYvrNzD7l6y/Rk72
+g/kUOs3lyhNwN4X6xKeHIXgSHdqHwk+YyIqjajBoMB0GA1UdDgQWBBS2tV5t1y+4
+B6rLI5un5UmKPNBZHzAfBgNVHSMEGDAWgBS2tV5t1y+4B6rLI5un5UmKPNBZHzAP
+BgNVHRMBAf8EBTADAQH/MBUGA1UdEQQOMAyCCnJvdXRlci5sYW4wCgYIKoZIzj0E
+AwIDRwAwRAIgUToRlRowG8sLAi1+D2lVrGBmp9hNfnMzAviQpcP0DAACIHLxnRdL
+L3qFURtnFu7a8ymBBaA72BQM2qoBpFAIstKE
+-----END CERTIFICATE-----
+-----BEGIN PRIVATE KEY-----
+MIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0wawIBAQQgJn2zOjKhLolL3L/1
+vBp1FTdIZ10WGxtGxfUJXbvpT/ShRANCAATuxSqjQSRzokXVCEvTlVrb/iSZHbx3
+w61M1kWL6zcw+5esv0ZO9oP5FDrN5coTcDeF+sSnhyF4Eh3ah8JPmMiK
+-----END PRIVATE KEY-----
+)";
+
+TEST(LoadErrorInWindowTest, ACertificateOfAnotherHostIsNamedForEachOfItsFaultsInEitherLanguage) {
+  GError* error = nullptr;
+  const auto certificate = GObjectRef<GTlsCertificate>::adopt(
+      g_tls_certificate_new_from_pem(kAnotherHostsCertificate, -1, &error));
+  ASSERT_TRUE(certificate) << error->message;
+  TestServer server(certificate.get());
+  server.route("/", {"<title>Router</title>", "text/html", {{"Connection", "close"}}});
+  WindowHarness harness;
+  testing::InterfaceLanguage english(true);
+  auto tab = harness.open(server.url("/"));
+  ASSERT_TRUE(waitUntil([&] { return tab->loadError.peek().has_value(); }));
+  pump();
+  LoadErrorView& view = harness.content().loadErrorView();
+  EXPECT_EQ(view.title().get_text().raw(), "This site's certificate is not trusted");
+  const std::string message = view.message().get_text();
+  EXPECT_NE(message.find("issued for another site's name"), std::string::npos) << message;
+  EXPECT_NE(message.find("self-signed or its issuer is unknown"), std::string::npos) << message;
+  EXPECT_EQ(view.detailsButton().get_label().raw(), "Details");
+  EXPECT_EQ(server.hits("/"), 0);
 }
 
 }  // namespace
